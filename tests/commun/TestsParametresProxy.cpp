@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace emporteur {
 namespace {
 
@@ -65,9 +68,13 @@ TEST(ParametresProxy, ConfirmerLitLePortEnDecimal) {
 TEST(ParametresProxy, AnnulerRetireLeMandataireConfirmePlusTot) {
     ParametresConnexion parametres;
     ConfirmerProxy(parametres, {"cache", "3128"});
+    parametres.Utilisateur = "pierre";
+    parametres.MotDePasse = "s3cret";
     AnnulerProxy(parametres);
     EXPECT_EQ(parametres.Serveur, "");
     EXPECT_EQ(parametres.Port, 80);
+    EXPECT_EQ(parametres.Utilisateur, ""); // des identifiants sans leur mandataire s'en vont
+    EXPECT_EQ(parametres.MotDePasse, "");
 }
 
 TEST(ParametresProxy, EnregistrerProxyEcritLesOctetsAttendus) {
@@ -90,6 +97,78 @@ TEST(ParametresProxy, EnregistrerProxyEcritLesOctetsAttendus) {
     std::uint32_t port = 1;
     EXPECT_EQ(cle.LireDword("Port", port), ERROR_SUCCESS);
     EXPECT_EQ(port, 0u);
+}
+
+TEST(ParametresProxy, UnMandataireEcritSeDecritAvecSesIdentifiants) {
+    struct Cas {
+        std::string texte;
+        bool valide;
+        MandataireDecrit attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"cache:3128", true, {"", "", "cache", 3128}},
+        {"http://pierre:s3cret@cache:3128/", true, {"pierre", "s3cret", "cache", 3128}},
+        {"pierre@cache:8080", true, {"pierre", "", "cache", 8080}},
+        {"dom%5Cpierre:a%40b%3Ac@cache:1", true, {"dom\\pierre", "a@b:c", "cache", 1}},
+        {"p:mot@de@passe@cache:3128", true, {"p", "mot@de@passe", "cache", 3128}},
+        {"p:100%@cache:3128", true, {"p", "100%", "cache", 3128}}, // % seul : gardé
+        {"cache", true, {"", "", "cache", 0}},
+        {"[::1]:3128", true, {"", "", "[::1]", 3128}},
+        {"[::1]", true, {"", "", "[::1]", 0}},
+        {"cache:", false, {}},
+        {"cache:99999", false, {}},
+        {"cache:80x", false, {}},
+        {"pierre:s3cret@:3128", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& c : cas) {
+        MandataireDecrit d;
+        EXPECT_EQ(DecrireMandataire(c.texte, d), c.valide) << c.texte;
+        if (!c.valide) continue;
+        EXPECT_EQ(d.Utilisateur, c.attendu.Utilisateur) << c.texte;
+        EXPECT_EQ(d.MotDePasse, c.attendu.MotDePasse) << c.texte;
+        EXPECT_EQ(d.Serveur, c.attendu.Serveur) << c.texte;
+        EXPECT_EQ(d.Port, c.attendu.Port) << c.texte;
+    }
+}
+
+TEST(ParametresProxy, LesIdentifiantsDuSystemeNeValentQuePourSonMandataire) {
+    test::EnvironnementIsole env;
+    struct Cas {
+        std::optional<std::string> variable;
+        std::string serveur;
+        std::int32_t port;
+        bool donnes;
+    };
+    const std::vector<Cas> cas = {
+        {"http://pierre:s3cret@cache:3128", "cache", 3128, true},
+        {"http://pierre:s3cret@cache", "cache", 3128, true}, // port non écrit
+        {"http://pierre:s3cret@cache:3128", "cache", 8080, false},
+        {"http://pierre:s3cret@cache:3128", "autre", 3128, false},
+        {"http://cache:3128", "cache", 3128, false},
+        {std::nullopt, "cache", 3128, false},
+    };
+    for (const auto& c : cas) {
+        test::VariableTemporaire v("http_proxy", c.variable);
+        std::string utilisateur = "avant", motDePasse = "avant";
+        EXPECT_EQ(IdentifiantsDuSysteme(c.serveur, c.port, utilisateur, motDePasse), c.donnes)
+            << c.variable.value_or("(absente)") << " " << c.serveur << ":" << c.port;
+        if (c.donnes) {
+            EXPECT_EQ(utilisateur, "pierre");
+            EXPECT_EQ(motDePasse, "s3cret");
+        }
+    }
+}
+
+TEST(ParametresProxy, LeMandataireImpliciteSeNommeSansSesIdentifiants) {
+    test::EnvironnementIsole env;
+    test::VariableTemporaire h("http_proxy", "http://pierre:s3cret@cache:3128/");
+    test::VariableTemporaire hs("https_proxy", std::nullopt), HS("HTTPS_PROXY", std::nullopt),
+        a("all_proxy", std::nullopt), A("ALL_PROXY", "tout:1080");
+    EXPECT_EQ(MandataireImplicite("http://serveur/objet"), "http://cache:3128");
+    EXPECT_EQ(MandataireImplicite("https://serveur/objet"), "http://tout:1080");
+    test::VariableTemporaire sans("http_proxy", std::nullopt), toutSans("ALL_PROXY", std::nullopt);
+    EXPECT_EQ(MandataireImplicite("http://serveur/objet"), "");
 }
 
 TEST(ParametresProxy, EnregistrerProxyRendLEchecSansRienEcrire) {

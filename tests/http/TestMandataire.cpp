@@ -4,6 +4,7 @@
 #include "outils/MandataireTinyproxy.h"
 #include "outils/ServeurNginx.h"
 
+#include <optional>
 #include <sstream>
 
 namespace emporteur::test {
@@ -68,6 +69,54 @@ TEST_F(BancHttp, Un407DuMandataireDemandeSesIdentifiants) {
     EXPECT_TRUE(tampon.GardesIntactes());
 }
 
+TEST_F(BancHttp, DesIdentifiantsDonnesDAvanceOuvrentLeMandataireSansQuestion) {
+    MandataireTinyproxy mandataire("passe", "muraille");
+    const int port = mandataire.Port();
+    const std::string systeme = "http://passe:muraille@127.0.0.1:" + std::to_string(port);
+    struct Cas {
+        const char* nom;
+        ParametresConnexion connexion;
+        std::optional<std::string> variable;
+    };
+    const std::vector<Cas> cas = {
+        {"ligne de commande", {"127.0.0.1", port, "passe", "muraille"}, std::nullopt},
+        {"http_proxy du mandataire nommé", {"127.0.0.1", port}, systeme},
+        {"http_proxy seul", {}, systeme},
+    };
+    for (const auto& c : cas) {
+        VariableTemporaire variable("http_proxy", c.variable);
+        auto t = Ouvrir({}, c.connexion);
+        TamponGarde tampon(1000);
+        const auto r = t->LirePlage(tampon.Donnees(), 1000, 300, message);
+        EXPECT_EQ(r.Code, Code::Reussi) << c.nom << " : " << message;
+        EXPECT_EQ(tampon.Contenu(1000), contenu.substr(300, 1000)) << c.nom;
+        EXPECT_NE(serveur.DerniereEntete("Via").find("tinyproxy"), std::string::npos) << c.nom;
+        // Le serveur d'origine ne voit jamais les identifiants du mandataire.
+        EXPECT_EQ(serveur.DerniereEntete("Proxy-Authorization"), "") << c.nom;
+    }
+    EXPECT_TRUE(interface.Appels("Identifiants").empty());
+}
+
+TEST_F(BancHttp, LaQuestionNommeAussiLeMandataireVenuDeLEnvironnement) {
+    MandataireTinyproxy mandataire("passe", "muraille");
+    const std::string adresse = "http://127.0.0.1:" + std::to_string(mandataire.Port());
+    VariableTemporaire systeme("http_proxy", adresse + "/");
+    auto t = Ouvrir();
+    char octets[10];
+    const auto r = t->LirePlage(octets, 10, 0, message);
+    EXPECT_EQ(r.Code, Code::Reprendre);
+    EXPECT_EQ(r.Statut, 407);
+    EXPECT_EQ(message, "Erreur de téléchargement : accès refusé.");
+    const auto appels = interface.Appels("Identifiants");
+    ASSERT_EQ(appels.size(), 1u);
+    EXPECT_EQ(appels[0].titre, "mandataire");
+    EXPECT_EQ(appels[0].texte, adresse);
+    // Les identifiants donnés à la question servent au mandataire de l'environnement.
+    interface.identifiants = {{"passe", "muraille"}};
+    EXPECT_EQ(t->LirePlage(octets, 10, 0, message).Code, Code::Reussi) << message;
+    EXPECT_EQ(std::string(octets, 10), contenu.substr(0, 10));
+}
+
 TEST(TransfertNginx, PlagesServiesParUnVraiServeur) {
     EnvironnementIsole environnement;
     DossierTemporaire racine;
@@ -84,11 +133,11 @@ TEST(TransfertNginx, PlagesServiesParUnVraiServeur) {
         EXPECT_EQ(r.Statut, 206);
         EXPECT_EQ(tampon.Contenu(100000), contenu.substr(decalage, 100000));
     }
-    // Au-delà de la fin : nginx répond 416, statut inattendu.
+    // Au-delà de la fin : nginx répond 416.
     const auto r = t.LirePlage(tampon.Donnees(), 10, 400000, message);
     EXPECT_EQ(r.Code, Code::Reprendre);
-    EXPECT_EQ(message,
-              "Erreur de téléchargement : \"Une erreur inconnue s'est produite.\" code = 213416.");
+    EXPECT_EQ(message, "Erreur de téléchargement : \"Le fichier du serveur est plus court que "
+                       "prévu.\" code = 213416.");
     EXPECT_TRUE(tampon.GardesIntactes());
     // Toutes les plages sur une seule connexion gardée ouverte.
     std::vector<std::string> connexions;
