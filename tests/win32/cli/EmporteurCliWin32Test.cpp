@@ -4,12 +4,15 @@
 #include "foundation/CheminNatif.h"
 #include "foundation/ConstantesWin32.h"
 #include "foundation/InfoVersion.h"
+#include "foundation/Signature.h"
 #include "foundation/win32/Utf16.h"
 #include "outils/DossierTemporaire.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +148,39 @@ TEST(EmporteurCliWin32, CrcDUnFichierAuNomNonAscii) {
     const Resultat a = Lancer({"crc", absent, "4"});
     EXPECT_EQ(a.code, 2u);
     EXPECT_TRUE(Contient(a.erreurs, absent)) << a.erreurs;
+}
+
+std::string Lire(const std::string& chemin) {
+    std::ifstream f(CheminNatif(chemin), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// signer par CNG, deux fois de suite : le texte et sa signature sont remplacés (un
+// renommage sur un fichier existant), la signature se vérifie par la clé publique.
+TEST(EmporteurCliWin32, SignerRemplaceTexteEtSignature) {
+    const test::DossierTemporaire dossier;
+    const std::string texte = dossier / "Recettes\xC3\xA9", cle = dossier / "cl\xC3\xA9.pem";
+    std::ofstream(CheminNatif(cle), std::ios::binary)
+        << "-----BEGIN EC PRIVATE KEY-----\n"
+           "MHcCAQEEIEGz3vKA+7tR8KOOVT7z6mQcCovBDKXIzHqCXuJlee+MoAoGCCqGSM49\n"
+           "AwEHoUQDQgAEimzrkoM6HSC9Uc8iN0ngr/6aHiumNhN825B3Sxa6z0alvlJd28ai\n"
+           "5Gvh8TDAopsffTGOK5hhX132FA12ZkRgEA==\n"
+           "-----END EC PRIVATE KEY-----\n";
+    const std::string publique = "-----BEGIN PUBLIC KEY-----\n"
+                                 "MFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAEimzrkoM6HSC9Uc8iN0ngr/6aHium\n"
+                                 "NhN825B3Sxa6z0alvlJd28ai5Gvh8TDAopsffTGOK5hhX132FA12ZkRgEA==\n"
+                                 "-----END PUBLIC KEY-----\n";
+    std::ofstream(CheminNatif(texte), std::ios::binary) << "2.1.0.0\ncle=\"x\"\n";
+    for (const char* serie : {"12", "13"}) {
+        const Resultat r =
+            Lancer({"signer", "--cle-privee", cle, "--serie", serie, "--expire", "2099-12-31", texte});
+        ASSERT_EQ(r.code, 0u) << r.erreurs;
+        const std::string signe = Lire(texte);
+        EXPECT_EQ(signe, "2.1.0.0\n# emporteur serie=" + std::string(serie) +
+                             " expire=2099-12-31\ncle=\"x\"\n");
+        EXPECT_TRUE(SignatureValide(publique, signe, Lire(texte + ".sig"))) << serie;
+    }
+    EXPECT_FALSE(std::filesystem::exists(CheminNatif(texte + ".provisoire")));
 }
 
 TEST(EmporteurCliWin32, VersionDUnExecutableDeFixture) {
