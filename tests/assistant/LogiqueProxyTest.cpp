@@ -19,6 +19,9 @@ TextesProxy Ouvrir(const std::optional<std::string>& proxy) {
 }
 
 TEST(ParametresProxy, LOuvertureSuitLeReglageDuSysteme) {
+#ifdef _WIN32
+    GTEST_SKIP() << "sous Windows, le réglage vient du registre : MandataireWin32";
+#endif
     test::EnvironnementIsole env;
     struct Cas {
         std::optional<std::string> proxy;
@@ -133,6 +136,9 @@ TEST(ParametresProxy, UnMandataireEcritSeDecritAvecSesIdentifiants) {
 }
 
 TEST(ParametresProxy, LesIdentifiantsDuSystemeNeValentQuePourSonMandataire) {
+#ifdef _WIN32
+    GTEST_SKIP() << "sous Windows, le réglage vient du registre : MandataireWin32";
+#endif
     test::EnvironnementIsole env;
     struct Cas {
         std::optional<std::string> variable;
@@ -161,6 +167,9 @@ TEST(ParametresProxy, LesIdentifiantsDuSystemeNeValentQuePourSonMandataire) {
 }
 
 TEST(ParametresProxy, LeMandataireImpliciteSeNommeSansSesIdentifiants) {
+#ifdef _WIN32
+    GTEST_SKIP() << "sous Windows, le réglage vient du registre : MandataireWin32";
+#endif
     test::EnvironnementIsole env;
     test::VariableTemporaire h("http_proxy", "http://pierre:s3cret@cache:3128/");
     test::VariableTemporaire hs("https_proxy", std::nullopt), HS("HTTPS_PROXY", std::nullopt),
